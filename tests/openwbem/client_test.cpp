@@ -86,17 +86,29 @@ TEST(Client, FallsBackToPostForGoodWhenTheServerDoesNotKnowMPost) {
     }
 }
 
-TEST(Client, SendsItsUserOnlyToTheLocalHostAndOnlyWithoutCredentials) {
+TEST(Client, ReadsOnceMoreWhenAKeptConnectionIsResetOnTheRequest) {
+    ScriptedPeer peer({Step::answer(good), Step::reset(), Step::answer(good)}, Listening::ipv4);
+    CIMClient client(peer.url().c_str(), "root/cimv2");
+    read(client);
+    EXPECT_EQ(1U, read(client));
+    EXPECT_EQ(3U, peer.requests().size());
+}
+
+TEST(Client, DoesNotReadOnceMoreAfterPartOfAReply) {
+    ScriptedPeer peer({Step::answer(good), Step::answerAndClose("HTTP/1.1 2"), Step::answer(good)});
+    CIMClient client(peer.url().c_str(), "root/cimv2");
+    read(client);
+    EXPECT_EQ("HTTPException: Unable to process request: ", messageOfReading(client));
+    EXPECT_EQ(2U, peer.requests().size());
+    EXPECT_EQ(1U, read(client));
+}
+
+TEST(Client, AsksForCompressionAndTrailers) {
     ScriptedPeer peer({Step::answer(good)});
-    const std::string port = peer.url().substr(peer.url().rfind(':'));
-    const std::string header = "\r\nAuthorization: OWLocal uid=\"" + std::to_string(::geteuid()) + "\"\r\n";
-    const std::pair<const char*, bool> hosts[] = {
-        {"localhost", true}, {"127.0.0.1", true}, {"other", false}, {"user:secret@localhost", false}};
-    for (const auto& [host, sends] : hosts) {
-        CIMClient client((std::string("owbinary.wbem://") + host + port).c_str(), "root/cimv2");
-        read(client);
-        EXPECT_EQ(sends, peer.requests().back().find(header) != std::string::npos) << host;
-    }
+    CIMClient client(peer.url().c_str(), "root/cimv2");
+    read(client);
+    EXPECT_NE(std::string::npos,
+              peer.requests().at(0).find("\r\nTE: trailers\r\nAccept-Encoding: deflate\r\n"));
 }
 
 TEST(Client, AsksForListedPropertiesOnly) {
@@ -152,23 +164,6 @@ TEST(Client, IsNotKilledByWritingToADroppedConnection) {
     CIMClient client(peer.url().c_str(), "root/cimv2");
     for (int i = 0; i < 20; ++i)
         EXPECT_EQ(1U, read(client));
-}
-
-TEST(Url, IsTakenApart) {
-    const URL url("  OWBinary.WBEM://user:pass@host:%2ftmp%2fx/root/cimv2/:Foo.a=1  ");
-    EXPECT_EQ("owbinary.wbem", url.scheme);
-    EXPECT_EQ("user", url.principal);
-    EXPECT_EQ("pass", url.credential);
-    EXPECT_EQ("host", url.host);
-    EXPECT_EQ("%2ftmp%2fx", url.port);
-    EXPECT_EQ("root/cimv2", url.nameSpace);
-    EXPECT_EQ("Foo.a=1", url.modelPath);
-}
-
-TEST(Url, HasDefaults) {
-    EXPECT_EQ("http", URL("host").scheme);
-    EXPECT_EQ("5988", URL("host").port);
-    EXPECT_EQ("5989", URL("https://host").port);
 }
 
 } // namespace

@@ -1,0 +1,288 @@
+// How the client tells who it is.
+#include "Clients.hpp"
+
+#include <fcntl.h>
+#include <functional>
+#include <sys/stat.h>
+
+namespace {
+
+std::string unauthorized(const std::string& challenge) {
+    return wire::statusReply("401 Unauthorized: please log in",
+                             {"WWW-Authenticate: " + challenge, "Connection: close"});
+}
+
+std::string localChallenge(const std::string& cookieFile) {
+    return unauthorized("OWLocal nonce=\"b94e4d42-e521\", cookiefile=\"" + cookieFile + "\"");
+}
+
+// The value of the header Authorization, with its name; "" when there is none.
+std::string authorizationOf(const std::string& request) {
+    const std::size_t at = request.find("Authorization: ");
+    return at == std::string::npos ? "" : request.substr(at, request.find("\r\n", at) - at);
+}
+
+const std::string userHeader = "Authorization: OWLocal uid=\"" + std::to_string(::geteuid()) + "\"";
+
+std::string writeCookie(const support::TempDir& folder, const std::string& content, mode_t mode = S_IRUSR) {
+    const std::string path = folder.write("cookie", content);
+    ::chmod(path.c_str(), mode);
+    return path;
+}
+
+class Credentials : public ClientAuthCBIFC {
+public:
+    Credentials(const char* name, const char* password)
+        : m_name(name)
+        , m_password(password) {}
+
+    bool getCredentials(const String& realm, String& name, String& password, const String&) override {
+        askedFor = realm;
+        name = m_name;
+        password = m_password;
+        return isWilling;
+    }
+
+    bool isWilling = true;
+    String askedFor;
+
+private:
+    const char* m_name;
+    const char* m_password;
+};
+
+TEST(Login, NamesItsUserOnlyToTheLocalHostAndOnlyWithoutCredentials) {
+    ScriptedPeer peer({Step::answer(good)});
+    const std::pair<const char*, bool> hosts[] = {
+        {"localhost", true},         {"127.0.0.1", true}, {"other", false},
+        {"LocalHost", false},        {"[::1]", false},    {"user:secret@localhost", false},
+        {":secret@localhost", false}};
+    for (const auto& [host, sends] : hosts) {
+        CIMClient client(peer.url("owbinary.wbem", host).c_str(), "root/cimv2");
+        read(client);
+        EXPECT_EQ(sends ? userHeader : "", authorizationOf(peer.requests().back())) << host;
+    }
+}
+
+TEST(Login, ShowsTheCookieOnANewConnectionAndItsUserAfterwards) {
+    const support::TempDir folder;
+    for (const char* content : {"40639443152798", "40639443152798\n"}) {
+        const std::string cookie = writeCookie(folder, content);
+        ScriptedPeer peer({Step::answerAndClose(localChallenge(cookie)), Step::answer(good)});
+        CIMClient client(peer.url().c_str(), "root/cimv2");
+        EXPECT_EQ(1U, read(client));
+        EXPECT_EQ(1U, read(client));
+        const auto requests = peer.requests();
+        ASSERT_EQ(3U, requests.size());
+        EXPECT_EQ(userHeader, authorizationOf(requests[0]));
+        EXPECT_EQ("Authorization: OWLocal nonce=\"b94e4d42-e521\", cookie=\"40639443152798\"",
+                  authorizationOf(requests[1]));
+        EXPECT_EQ(userHeader, authorizationOf(requests[2]));
+        EXPECT_EQ(2U, peer.connections());
+        ::unlink(cookie.c_str());
+    }
+}
+
+TEST(Login, IsRepeatedOnEveryNewConnection) {
+    const support::TempDir folder;
+    const std::string challenge = localChallenge(writeCookie(folder, "1"));
+    ScriptedPeer peer({Step::answerAndClose(challenge), Step::answerAndClose(good),
+                       Step::answerAndClose(challenge), Step::answer(good)});
+    CIMClient client(peer.url().c_str(), "root/cimv2");
+    EXPECT_EQ(1U, read(client));
+    EXPECT_EQ(1U, read(client));
+}
+
+TEST(Login, IsRepeatedAfterAServerThatDoesNotKnowMPost) {
+    const support::TempDir folder;
+    const std::string challenge = localChallenge(writeCookie(folder, "1"));
+    ScriptedPeer peer({Step::answerAndClose(challenge),
+                       Step::answerAndClose(wire::statusReply("510 Not Extended")),
+                       Step::answerAndClose(challenge), Step::answer(good)});
+    CIMClient client(peer.url().c_str(), "root/cimv2");
+    EXPECT_EQ(1U, read(client));
+    EXPECT_EQ(userHeader, authorizationOf(peer.requests().at(2)));
+    EXPECT_NE(userHeader, authorizationOf(peer.requests().at(3)));
+}
+
+// What comes of a cookie file that is named to the client; fails when anything is sent after the challenge.
+std::string messageOfCookieFile(const std::string& path) {
+    ScriptedPeer peer({Step::answerAndClose(localChallenge(path)), Step::answer(good)});
+    CIMClient client(peer.url().c_str(), "root/cimv2");
+    const std::string message = messageOfReading(client);
+    EXPECT_EQ(1U, peer.requests().size()) << path;
+    return message;
+}
+
+std::string refused(const std::string& path, const std::string& reason) {
+    return "HTTPException: Refused local authentication file " + path + ": " + reason;
+}
+
+TEST(Login, ReportsACookieFileThatIsMissing) {
+    const support::TempDir folder;
+    EXPECT_EQ("HTTPException: Unable to open local authentication file: 2(No such file or directory)",
+              messageOfCookieFile(folder.file("missing")));
+}
+
+TEST(Login, TakesNoCookieFileWithoutAnAbsolutePath) {
+    const support::TempDir folder;
+    writeCookie(folder, "1");
+    support::inChild(folder.path(), [&] {
+        EXPECT_EQ(refused("cookie", "its path is not absolute"), messageOfCookieFile("cookie"));
+        EXPECT_EQ(refused("", "its path is not absolute"), messageOfCookieFile(""));
+    });
+}
+
+TEST(Login, TakesNoCookieThatIsNotInARegularFile) {
+    const support::TempDir folder;
+    const std::string link = folder.file("link");
+    ASSERT_EQ(0, ::symlink(writeCookie(folder, "1").c_str(), link.c_str()));
+    const std::string fifo = folder.file("fifo");
+    ASSERT_EQ(0, ::mkfifo(fifo.c_str(), S_IRUSR | S_IWUSR));
+    for (const std::string& path : {link, fifo, folder.path(), std::string("/dev/null")})
+        EXPECT_EQ(refused(path, "it is not a regular file"), messageOfCookieFile(path));
+}
+
+TEST(Login, TakesNoCookieFileThatOthersMayUse) {
+    const support::TempDir folder;
+    for (const mode_t mode : {0644, 0440, 0420, 0404, 0401}) {
+        const std::string path = writeCookie(folder, "1", mode);
+        EXPECT_EQ(refused(path, "it is open to other users"), messageOfCookieFile(path));
+        ::unlink(path.c_str());
+    }
+}
+
+TEST(Login, TakesNoCookieFileOfAnotherUser) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can give a file away";
+    const support::TempDir folder;
+    const std::string path = writeCookie(folder, "1");
+    ASSERT_EQ(0, ::chown(path.c_str(), 1, 1));
+    EXPECT_EQ(refused(path, "it belongs to another user"), messageOfCookieFile(path));
+}
+
+TEST(Login, TakesNoCookieButOneNumber) {
+    const support::TempDir folder;
+    const std::string longest(64, '7');
+    for (const std::string& content :
+         {std::string(), std::string("\n"), std::string("1\n\n"), std::string("1\n2"), std::string("1\r\n"),
+          std::string("12a"), std::string(" 1"), std::string("-1"), std::string("1\0", 2), longest + "7",
+          longest + "7\n", std::string(1000000, '7')}) {
+        const std::string path = writeCookie(folder, content);
+        EXPECT_EQ(refused(path, "it holds more or other than one number"), messageOfCookieFile(path));
+        ::unlink(path.c_str());
+    }
+    ScriptedPeer peer(
+        {Step::answerAndClose(localChallenge(writeCookie(folder, longest + "\n"))), Step::answer(good)});
+    CIMClient client(peer.url().c_str(), "root/cimv2");
+    EXPECT_EQ("no exception", messageOfReading(client));
+}
+
+TEST(Login, ShowsNoCookieToAnotherHost) {
+    const support::TempDir folder;
+    const std::string challenge = localChallenge(writeCookie(folder, "1"));
+    for (const char* host : {"other", "user:secret@other", "[::1]"}) {
+        ScriptedPeer peer({Step::answerAndClose(challenge), Step::answer(good)});
+        CIMClient client(peer.url("owbinary.wbem", host).c_str(), "root/cimv2");
+        EXPECT_EQ("HTTPException: No known authentication schemes", messageOfReading(client)) << host;
+        EXPECT_EQ(1U, peer.requests().size());
+    }
+}
+
+TEST(Login, PutsNothingIntoAHeaderThatCouldEndIt) {
+    const support::TempDir folder;
+    const std::string challenge = "OWLocal nonce=\"a\tb\", cookiefile=\"" + writeCookie(folder, "1") + "\"";
+    ScriptedPeer peer({Step::answerAndClose(unauthorized(challenge)), Step::answer(good)});
+    CIMClient client(peer.url().c_str(), "root/cimv2");
+    EXPECT_EQ("HTTPException: Control characters in the value of the header Authorization",
+              messageOfReading(client));
+    EXPECT_EQ(1U, peer.requests().size());
+}
+
+TEST(Login, SendsNameAndPasswordOfTheUrlWhenAsked) {
+    const std::pair<const char*, const char*> examples[] = {{"tester:secret", "dGVzdGVyOnNlY3JldA=="},
+                                                            {"a", "YTo="},
+                                                            {"a:b", "YTpi"},
+                                                            {"\xff\xfe:?>", "//46Pz4="},
+                                                            {"a%20b:%0a", "YSUyMGI6JTBh"}};
+    for (const auto& [user, encoded] : examples) {
+        ScriptedPeer peer({Step::answerAndClose(unauthorized("Basic realm=\"vm\"")), Step::answer(good)});
+        CIMClient client(peer.url("owbinary.wbem", std::string(user) + "@localhost").c_str(), "root/cimv2");
+        EXPECT_EQ(1U, read(client));
+        EXPECT_EQ(1U, read(client));
+        const auto requests = peer.requests();
+        ASSERT_EQ(3U, requests.size());
+        EXPECT_EQ("", authorizationOf(requests[0]));
+        EXPECT_EQ(std::string("Authorization: Basic ") + encoded, authorizationOf(requests[1]));
+        EXPECT_EQ("", authorizationOf(requests[2])) << "the connection is known";
+    }
+}
+
+TEST(Login, AsksTheCallbackForWhatTheUrlDoesNotTell) {
+    auto* const credentials = new Credentials("tester", "secret");
+    const ClientAuthCBIFCRef callback(credentials);
+    const std::pair<const char*, std::string> examples[] = {{"basic realm=\"vm 1\"", "vm 1"}, {"BASIC", ""}};
+    for (const auto& [challenge, realm] : examples) {
+        ScriptedPeer peer({Step::answerAndClose(unauthorized(challenge)), Step::answer(good)});
+        CIMClient client(peer.url().c_str(), "root/cimv2", callback);
+        EXPECT_EQ(1U, read(client));
+        EXPECT_EQ("Authorization: Basic dGVzdGVyOnNlY3JldA==", authorizationOf(peer.requests().at(1)));
+        EXPECT_EQ((realm.empty() ? peer.url() : realm).c_str(), credentials->askedFor);
+    }
+}
+
+TEST(Login, HidesLineEndsOfTheCallbackInItsEncoding) {
+    const ClientAuthCBIFCRef callback(new Credentials("a\r\nX: y", "b\r\n\r\n"));
+    ScriptedPeer peer({Step::answerAndClose(unauthorized("Basic")), Step::answer(good)});
+    CIMClient client(peer.url().c_str(), "root/cimv2", callback);
+    EXPECT_EQ(1U, read(client));
+    EXPECT_EQ("Authorization: Basic YQ0KWDogeTpiDQoNCg==", authorizationOf(peer.requests().at(1)));
+}
+
+TEST(Login, FailsWithoutNameAndPassword) {
+    const ClientAuthCBIFCRef nameless(new Credentials("", "secret"));
+    auto* const unwilling = new Credentials("tester", "secret");
+    unwilling->isWilling = false;
+    for (const ClientAuthCBIFCRef& callback :
+         {ClientAuthCBIFCRef(), nameless, ClientAuthCBIFCRef(unwilling)}) {
+        ScriptedPeer peer({Step::answerAndClose(unauthorized("Basic realm=\"vm\"")), Step::answer(good)});
+        CIMClient client(peer.url().c_str(), "root/cimv2", callback);
+        EXPECT_EQ("HTTPException: No login/password to send", messageOfReading(client));
+        EXPECT_EQ(1U, peer.requests().size());
+        EXPECT_EQ(1U, read(client)) << "the client stays usable";
+    }
+}
+
+TEST(Login, IsTriedOnce) {
+    ScriptedPeer peer({Step::answerAndClose(unauthorized("Basic realm=\"vm\""))});
+    CIMClient client(peer.url("owbinary.wbem", "a:b@localhost").c_str(), "root/cimv2");
+    EXPECT_EQ("HTTPException: Unable to process request: Unauthorized: please log in",
+              messageOfReading(client));
+    EXPECT_EQ(2U, peer.requests().size());
+}
+
+TEST(Login, ByASchemeThatIsNotKnownNamesTheUserToTheLocalHostAgain) {
+    for (const char* challenge :
+         {"Digest realm=\"vm\", nonce=\"1\", qop=\"auth\"", "Negotiate", "Basically", ""}) {
+        ScriptedPeer peer({Step::answerAndClose(unauthorized(challenge))});
+        CIMClient local(peer.url().c_str(), "root/cimv2");
+        EXPECT_EQ("HTTPException: Unable to process request: Unauthorized: please log in",
+                  messageOfReading(local));
+        EXPECT_EQ(userHeader, authorizationOf(peer.requests().at(1)));
+        for (const char* host : {"other", "a:b@localhost"}) {
+            CIMClient other(peer.url("owbinary.wbem", host).c_str(), "root/cimv2");
+            EXPECT_EQ("HTTPException: No known authentication schemes", messageOfReading(other)) << challenge;
+        }
+        EXPECT_EQ(4U, peer.requests().size());
+    }
+}
+
+TEST(Login, TakesTheChallengeThatItKnows) {
+    const std::string reply = wire::statusReply(
+        "401 Unauthorized", {"WWW-Authenticate: Digest realm=\"x\"", "WWW-Authenticate: Basic realm=\"y\""});
+    ScriptedPeer peer({Step::answerAndClose(reply), Step::answer(good)});
+    CIMClient client(peer.url("owbinary.wbem", "a:b@other").c_str(), "root/cimv2");
+    EXPECT_EQ(1U, read(client));
+}
+
+} // namespace
