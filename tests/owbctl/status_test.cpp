@@ -18,6 +18,7 @@ TEST(Status, ThePasswordOfAUrlIsReplaced) {
     EXPECT_EQ(withoutPassword("http://me:secret@host:5988"), "http://me:***@host:5988");
     EXPECT_EQ(withoutPassword("me:secret@host"), "me:***@host");
     EXPECT_EQ(withoutPassword("http://me:a:b@host"), "http://me:***@host");
+    EXPECT_EQ(withoutPassword("http://me:a@b@host"), "http://me:***@host");
 }
 
 TEST(Status, AUrlWithoutPasswordStaysAsItIs) {
