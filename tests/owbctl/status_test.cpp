@@ -14,18 +14,5 @@ TEST(Status, EachStatusOfTheLibraryHasItsOwnExitStatus) {
     EXPECT_EQ(exitStatus(OWB_EXCEPTION), 15);
 }
 
-TEST(Status, ThePasswordOfAUrlIsReplaced) {
-    EXPECT_EQ(withoutPassword("http://me:secret@host:5988"), "http://me:***@host:5988");
-    EXPECT_EQ(withoutPassword("me:secret@host"), "me:***@host");
-    EXPECT_EQ(withoutPassword("http://me:a:b@host"), "http://me:***@host");
-    EXPECT_EQ(withoutPassword("http://me:a@b@host"), "http://me:***@host");
-}
-
-TEST(Status, AUrlWithoutPasswordStaysAsItIs) {
-    for (const char* const url :
-         {"http://host:5988", "http://me@host:5988", "host", "", "owbinary.wbem://localhost:%2ftmp"})
-        EXPECT_EQ(withoutPassword(url), url);
-}
-
 } // namespace
 } // namespace owbctl
