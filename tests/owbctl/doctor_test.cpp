@@ -30,6 +30,19 @@ bool holds(const json& text, const std::string& part) {
     return text.get<std::string>().find(part) != std::string::npos;
 }
 
+std::string urlOf(const support::ScriptedPeer& peer, const std::string& login) {
+    const std::string url = peer.url();
+    const std::size_t host = url.find("://") + 3;
+    return url.substr(0, host) + login + "@" + url.substr(host);
+}
+
+/** A reply with an instance of the group that the doctor reads, on a connection that ends with it. */
+support::Step operatingSystem() {
+    return support::Step::answerAndClose(
+        support::wire::chunkedReply(support::wire::enumeration({support::wire::instance(
+            "QAV_OperatingSystem", {support::wire::stringProperty("_INIT_LOAD_PARAMETERS", "quiet")})})));
+}
+
 TEST(Doctor, AManagerThatRunsIsWell) {
     support::Manager manager;
     const support::ProgramResult result = doctor(manager.url());
@@ -101,6 +114,50 @@ TEST(Doctor, AnErrorOfTheManagerIsToldInItsWords) {
     EXPECT_EQ(checks["manager"]["result"], "fail");
     EXPECT_TRUE(holds(checks["manager"]["finding"], "CIMException: ")) << checks["manager"];
     EXPECT_TRUE(holds(checks["manager"]["finding"], "no such class")) << checks["manager"];
+}
+
+TEST(Doctor, AWrongPasswordIsNoticedThoughReadsNeedNone) {
+    const std::string refused = "HTTP/1.1 401 Unauthorized: wrong name or password\r\n"
+                                "WWW-Authenticate: Basic realm=\"x\"\r\nContent-Length: 0\r\n\r\n";
+    const support::ScriptedPeer peer({operatingSystem(), support::Step::answerAndClose(refused)},
+                                     support::Listening::ipv4);
+    const support::ProgramResult result = doctor(urlOf(peer, "agent:se\xc3\xa4t"));
+    EXPECT_EQ(result.exitCode, 1);
+    auto checks = checksOf(result);
+    EXPECT_EQ(checks["manager"]["result"], "ok");
+    EXPECT_EQ(checks["login"]["result"], "fail");
+    EXPECT_EQ(checks["login"]["finding"], "user agent is refused: 401 Unauthorized: wrong name or password");
+    EXPECT_TRUE(holds(checks["login"]["advice"], "owbcimom-passwd"));
+    const std::string request = peer.requests().back();
+    EXPECT_NE(request.find("\r\nAuthorization: Basic YWdlbnQ6c2XDpHQ=\r\n"), std::string::npos) << request;
+    EXPECT_EQ(result.out.find("se\xc3\xa4t"), std::string::npos) << "the password is not shown";
+}
+
+TEST(Doctor, AUserWhoIsNotRefusedIsWell) {
+    const support::ScriptedPeer peer(
+        {operatingSystem(), support::Step::answerAndClose("HTTP/1.1 200 Ok\r\n"
+                                                          "Content-Length: 0\r\n\r\n")},
+        support::Listening::ipv4);
+    auto checks = checksOf(doctor(urlOf(peer, "agent:secret")));
+    EXPECT_EQ(checks["login"]["result"], "ok");
+    EXPECT_EQ(checks["login"]["finding"], "user agent is not refused");
+}
+
+TEST(Doctor, AnAnswerThatSaysNothingOfTheLoginIsAWarning) {
+    const support::ScriptedPeer peer(
+        {operatingSystem(), support::Step::answerAndClose("HTTP/1.1 429 Too many\r\n\r\n")},
+        support::Listening::ipv4);
+    auto checks = checksOf(doctor(urlOf(peer, "agent:secret")));
+    EXPECT_EQ(checks["login"]["result"], "warn");
+    EXPECT_EQ(checks["login"]["finding"], "user agent cannot be checked: 429 Too many");
+    EXPECT_EQ(checksOf(doctor("http://agent:secret@127.0.0.1:1"))["login"]["finding"],
+              "user agent cannot be checked: no answer");
+}
+
+TEST(Doctor, WithoutAUserThereIsNoLogin) {
+    support::Manager manager;
+    EXPECT_EQ(checksOf(doctor(manager.url())).count("login"), 0u);
+    EXPECT_EQ(checksOf(doctor("http://127.0.0.1:1")).count("login"), 0u);
 }
 
 TEST(Doctor, AManagerWithoutTheInstanceIsAWarning) {
