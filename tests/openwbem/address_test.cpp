@@ -1,4 +1,4 @@
-// Where a URL leads.
+// The addresses of URLs.
 #include "Clients.hpp"
 
 namespace {
@@ -14,7 +14,7 @@ bool hasIpv6() {
     return has;
 }
 
-// A port that nobody listens on, and nobody else takes.
+// A port that is reserved but has no listener.
 class ClosedPort {
 public:
     ClosedPort()
@@ -47,7 +47,7 @@ std::string messageOfReading(const std::string& url) {
     return ::messageOfReading(client);
 }
 
-TEST(Address, IsAPortOfAnIpv4Host) {
+TEST(Address, MayBeAnIpv4HostAndPort) {
     for (const char* host : {"127.0.0.1", "localhost", "LOCALHOST", "%6cocalhost", "user:secret@127.0.0.1"}) {
         ScriptedPeer peer({Step::answer(good)}, Listening::ipv4);
         EXPECT_EQ("no exception", messageOfReading(peer.url("owbinary.wbem", host))) << host;
@@ -55,7 +55,7 @@ TEST(Address, IsAPortOfAnIpv4Host) {
     }
 }
 
-TEST(Address, IsAPortOfAnIpv6AddressInBrackets) {
+TEST(Address, MayBeAnIpv6AddressInBracketsAndAPort) {
     if (!hasIpv6())
         GTEST_SKIP() << "this host has no IPv6";
     ScriptedPeer peer({Step::answer(good)}, Listening::ipv6);
@@ -63,7 +63,7 @@ TEST(Address, IsAPortOfAnIpv6AddressInBrackets) {
     EXPECT_EQ("[::1]", hostHeader(peer));
 }
 
-TEST(Address, IsAUnixDomainSocketWhoseHostIsNotLookedUp) {
+TEST(Address, OfAUnixDomainSocketDoesNotResolveTheHost) {
     ScriptedPeer peer({Step::answer(good)});
     const std::string noHost(70, 'x');
     EXPECT_EQ("no exception", messageOfReading(peer.url("owbinary.wbem", noHost)));
@@ -71,14 +71,14 @@ TEST(Address, IsAUnixDomainSocketWhoseHostIsNotLookedUp) {
     EXPECT_EQ("no exception", messageOfReading("  OWBinary.WBEM" + peer.url("", "host") + "/root/:Foo.a=1 "));
 }
 
-TEST(Address, SpeaksTheBinaryProtocolWhenTheNamespaceSaysSo) {
+TEST(Address, WithTheNamespaceOwbinarySelectsTheBinaryProtocol) {
     ScriptedPeer peer({Step::answer(good)});
     EXPECT_EQ("no exception", messageOfReading(peer.url("cimxml.wbem", "localhost") + "/owbinary"));
     EXPECT_EQ("no exception", messageOfReading(peer.url("any", "localhost") + "/owbinary/:Foo"));
     EXPECT_EQ("no exception", messageOfReading(peer.url().substr(16) + "/owbinary")) << "without a scheme";
 }
 
-TEST(Address, IsTheBuiltInSocket) {
+TEST(Address, MayBeTheBuiltInSocket) {
     const std::string builtIn =
         "SocketException: Failed to connect to: /tmp/OW@LCL@APIIPC_72859_Xq47Bf_P9r761-5_J-7_Q: ";
     for (const char* url : {"owbinary.wbem://localhost:owipc", "owbinary.wbem://localhost:OwIpc/root",
@@ -86,7 +86,7 @@ TEST(Address, IsTheBuiltInSocket) {
         EXPECT_EQ(builtIn, messageOfReading(std::string(url)).substr(0, builtIn.size())) << url;
 }
 
-TEST(Address, WithAnotherPortIsARelativeSocketPath) {
+TEST(Address, WithANonNumericPortIsASocketPath) {
     const std::string failed = "SocketException: Failed to connect to: ";
     const std::string missing = ": 2(No such file or directory)";
     for (const char* port : {"70000", "5988x", "-1", "+80", "a b"})
@@ -95,14 +95,14 @@ TEST(Address, WithAnotherPortIsARelativeSocketPath) {
     EXPECT_EQ(failed + "a+b" + missing, messageOfReading("owbinary.wbem://localhost:%61+%62"));
 }
 
-TEST(Address, OfNobodyIsRefused) {
+TEST(Address, WithoutAListenerIsASocketException) {
     const ClosedPort port;
     EXPECT_EQ("SocketException: SocketBaseImpl::connect() failed: 111(Connection refused)",
               messageOfReading("owbinary.wbem://127.0.0.1:" + port.text()));
 }
 
-TEST(Address, OfAnUnknownHostThrowsFromTheConstructor) {
-    const std::string noHost(70, 'x'); // longer than a label of the domain name system may be
+TEST(Address, OfAnUnknownHostThrowsInTheConstructor) {
+    const std::string noHost(70, 'x'); // longer than a DNS label may be
     EXPECT_EQ("UnknownHostException: " + noHost,
               messageOfConstruction("owbinary.wbem://" + noHost + ":5988"));
     EXPECT_EQ("UnknownHostException: " + noHost, messageOfConstruction("owbinary.wbem://" + noHost));
@@ -110,7 +110,7 @@ TEST(Address, OfAnUnknownHostThrowsFromTheConstructor) {
     EXPECT_EQ("UnknownHostException: 127.0.0.1", messageOfConstruction("owbinary.wbem://127.0.0.1%00.org"));
 }
 
-TEST(Address, InAUrlThatIsMalformedThrowsFromTheConstructor) {
+TEST(Address, InAMalformedUrlThrowsInTheConstructor) {
     for (const char* url : {"owbinary.wbem://[::1", "owbinary.wbem://[]:5988", "owbinary.wbem://[::1]x:5988",
                             "owbinary.wbem://x[::1]:5988", "owbinary.wbem://::1", "owbinary.wbem://host]"})
         EXPECT_EQ(std::string("MalformedURLException: Invalid URL: ") + url, messageOfConstruction(url));
@@ -126,7 +126,7 @@ TEST(Address, InAUrlThatIsMalformedThrowsFromTheConstructor) {
               messageOfConstruction("owbinary.wbem://a%zz:5988"));
 }
 
-TEST(Url, IsTakenApart) {
+TEST(Url, IsParsedIntoItsParts) {
     const URL url("  OWBinary.WBEM://user:pass@host:%2ftmp%2fx/root/cimv2/:Foo.a=1  ");
     EXPECT_EQ("OWBinary.WBEM://user:pass@host:%2ftmp%2fx/root/cimv2/:Foo.a=1", url.text);
     EXPECT_EQ("owbinary.wbem", url.scheme);
@@ -145,7 +145,7 @@ TEST(Url, HasDefaults) {
     EXPECT_EQ("5988", URL("host:/x").port);
 }
 
-TEST(Url, KeepsAnIpv6AddressInItsBrackets) {
+TEST(Url, KeepsTheBracketsOfAnIpv6Address) {
     EXPECT_EQ("[::1]", URL("http://[::1]").host);
     EXPECT_EQ("5988", URL("http://[::1]").port);
     EXPECT_EQ("[fe80::1%25eth0]", URL("http://user@[fe80::1%25eth0]:80/x").host);
