@@ -73,7 +73,7 @@ TEST(Doctor, AManagerThatWasStoppedLeavesNoSocket) {
     EXPECT_TRUE(holds(checks["socket"]["advice"], "Start the object manager"));
     EXPECT_EQ(checks["manager"]["result"], "fail");
     EXPECT_EQ(checks["manager"]["finding"],
-              "group 4 (QAV_OperatingSystem) cannot be read: SocketException: Failed to connect to: " +
+              "cannot read group 4 (QAV_OperatingSystem): SocketException: Failed to connect to: " +
                   manager.socketPath() + ": 2(No such file or directory)")
         << "the library's own reason";
 }
@@ -83,15 +83,16 @@ TEST(Doctor, AManagerThatWasKilledLeavesASocketAtWhichNobodyListens) {
     manager.end(SIGKILL);
     auto checks = checksOf(doctor(manager.url()));
     EXPECT_EQ(checks["socket"]["result"], "fail");
-    EXPECT_TRUE(holds(checks["socket"]["finding"], "Connection refused: nobody listens")) << checks["socket"];
-    EXPECT_TRUE(holds(checks["socket"]["advice"], "start it again"));
+    EXPECT_TRUE(holds(checks["socket"]["finding"], "Connection refused: no process listens"))
+        << checks["socket"];
+    EXPECT_TRUE(holds(checks["socket"]["advice"], "restart it"));
 }
 
 TEST(Doctor, AFileIsNoSocket) {
     const support::TempDir folder;
     auto checks = checksOf(doctor(support::urlOf(folder.write("file", ""))));
-    EXPECT_EQ(checks["socket"]["finding"], folder.file("file") + ": is there, but is no socket");
-    EXPECT_EQ(checks["socket"]["advice"], "See whether the URL names the right path");
+    EXPECT_EQ(checks["socket"]["finding"], folder.file("file") + ": not a socket");
+    EXPECT_EQ(checks["socket"]["advice"], "Check the path in the URL");
 }
 
 TEST(Doctor, AMalformedUrlIsToldWithItsForm) {
@@ -126,7 +127,7 @@ TEST(Doctor, AWrongPasswordIsNoticedThoughReadsNeedNone) {
     auto checks = checksOf(result);
     EXPECT_EQ(checks["manager"]["result"], "ok");
     EXPECT_EQ(checks["login"]["result"], "fail");
-    EXPECT_EQ(checks["login"]["finding"], "user agent is refused: 401 Unauthorized: wrong name or password");
+    EXPECT_EQ(checks["login"]["finding"], "user agent is rejected: 401 Unauthorized: wrong name or password");
     EXPECT_TRUE(holds(checks["login"]["advice"], "owbcimom-passwd"));
     const std::string request = peer.requests().back();
     EXPECT_NE(request.find("\r\nAuthorization: Basic YWdlbnQ6c2XDpHQ=\r\n"), std::string::npos) << request;
@@ -140,7 +141,7 @@ TEST(Doctor, AUserWhoIsNotRefusedIsWell) {
         support::Listening::ipv4);
     auto checks = checksOf(doctor(urlOf(peer, "agent:secret")));
     EXPECT_EQ(checks["login"]["result"], "ok");
-    EXPECT_EQ(checks["login"]["finding"], "user agent is not refused");
+    EXPECT_EQ(checks["login"]["finding"], "user agent is not rejected");
 }
 
 TEST(Doctor, AnAnswerThatSaysNothingOfTheLoginIsAWarning) {
@@ -149,9 +150,9 @@ TEST(Doctor, AnAnswerThatSaysNothingOfTheLoginIsAWarning) {
         support::Listening::ipv4);
     auto checks = checksOf(doctor(urlOf(peer, "agent:secret")));
     EXPECT_EQ(checks["login"]["result"], "warn");
-    EXPECT_EQ(checks["login"]["finding"], "user agent cannot be checked: 429 Too many");
+    EXPECT_EQ(checks["login"]["finding"], "cannot check user agent: 429 Too many");
     EXPECT_EQ(checksOf(doctor("http://agent:secret@127.0.0.1:1"))["login"]["finding"],
-              "user agent cannot be checked: no answer");
+              "cannot check user agent: no answer");
 }
 
 TEST(Doctor, WithoutAUserThereIsNoLogin) {
@@ -174,7 +175,7 @@ TEST(Doctor, ASilentManagerIsNotWaitedForButWhatIsKnownIsTold) {
     const support::ProgramResult result = owbctl({"--url", peer.url(), "doctor", "--timeout", "2"});
     EXPECT_EQ(result.exitCode, 124);
     EXPECT_NE(result.out.find("\nok    socket     "), std::string::npos) << result.out;
-    EXPECT_EQ(result.err, "owbctl: no end within 2 s\n");
+    EXPECT_EQ(result.err, "owbctl: timed out after 2 s\n");
 }
 
 /** Runs a doctor behind a command of the shell, with mounts of its own; skips the test where none are to be
@@ -190,7 +191,7 @@ TEST(Doctor, WithoutProcessesTheProcessTableIsMissed) {
     if (checks.empty())
         GTEST_SKIP() << "no mounts of one's own";
     EXPECT_EQ(checks["/proc"]["result"], "fail");
-    EXPECT_EQ(checks["/proc"]["finding"], "no process can be read");
+    EXPECT_EQ(checks["/proc"]["finding"], "cannot read any process");
     EXPECT_TRUE(holds(checks["/proc"]["advice"], "mount -t proc"));
 }
 
@@ -199,7 +200,7 @@ TEST(Doctor, WithoutTheProcessesOfOthersItIsAWarning) {
     if (checks.empty())
         GTEST_SKIP() << "no mounts of one's own";
     EXPECT_EQ(checks["/proc"]["result"], "warn");
-    EXPECT_TRUE(holds(checks["/proc"]["finding"], ", without those of other users")) << checks["/proc"];
+    EXPECT_TRUE(holds(checks["/proc"]["finding"], ", only those of this user")) << checks["/proc"];
     EXPECT_TRUE(holds(checks["/proc"]["advice"], "hidepid")) << checks["/proc"];
 }
 
@@ -261,7 +262,7 @@ TEST(Doctor, AsATableACheckIsALineAndItsAdviceBelow) {
     const support::ProgramResult result = owbctl({"--url", "x://", "doctor"});
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_EQ(result.out.rfind("fail  URL        x://: MalformedURLException: Invalid URL: x://\n"
-                               "                 Give it as scheme://",
+                               "                 The form is scheme://",
                                0),
               0u)
         << result.out;
