@@ -13,7 +13,7 @@ TEST(Endpoint, ThePasswordOfAUrlIsReplaced) {
     EXPECT_EQ(withoutPassword("http://me:a@b@host"), "http://me:***@host");
 }
 
-TEST(Endpoint, AUrlWithoutPasswordStaysAsItIs) {
+TEST(Endpoint, AUrlWithoutPasswordIsNotChanged) {
     for (const char* const url :
          {"http://host:5988", "http://me@host:5988", "host", "", "owbinary.wbem://localhost:%2ftmp"})
         EXPECT_EQ(withoutPassword(url), url);
