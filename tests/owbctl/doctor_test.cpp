@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <csignal>
 #include <map>
+#include <sys/stat.h>
 
 namespace owbctl_test {
 namespace {
@@ -73,9 +75,8 @@ TEST(Doctor, AManagerThatWasStoppedLeavesNoSocket) {
     EXPECT_TRUE(holds(checks["socket"]["advice"], "Start the object manager"));
     EXPECT_EQ(checks["manager"]["result"], "fail");
     EXPECT_EQ(checks["manager"]["finding"],
-              "cannot read group 4 (QAV_OperatingSystem): SocketException: Failed to connect to: " +
-                  manager.socketPath() + ": 2(No such file or directory)")
-        << "the library's own reason";
+              "cannot read group 4 (QAV_OperatingSystem): no such file or directory: " +
+                  manager.socketPath());
 }
 
 TEST(Doctor, AKilledManagerLeavesASocketWithoutAListener) {
@@ -100,7 +101,7 @@ TEST(Doctor, AMalformedUrlIsReportedWithTheValidForm) {
     EXPECT_EQ(result.exitCode, 1);
     auto checks = checksOf(result);
     EXPECT_EQ(checks["URL"]["result"], "fail");
-    EXPECT_TRUE(holds(checks["URL"]["finding"], "MalformedURLException: ")) << checks["URL"];
+    EXPECT_EQ(checks["URL"]["finding"], "invalid URL: owbinary.wbem://me:***@:1");
     EXPECT_TRUE(holds(checks["URL"]["advice"], "scheme://"));
     EXPECT_EQ(checks.count("socket"), 0u);
     EXPECT_EQ(checks.count("manager"), 0u);
@@ -113,8 +114,8 @@ TEST(Doctor, AnErrorOfTheManagerIsReportedWithItsText) {
     EXPECT_TRUE(holds(checks["URL"]["finding"], "binary protocol to ")) << checks["URL"];
     EXPECT_EQ(checks.count("socket"), 0u) << "none over TCP";
     EXPECT_EQ(checks["manager"]["result"], "fail");
-    EXPECT_TRUE(holds(checks["manager"]["finding"], "CIMException: ")) << checks["manager"];
-    EXPECT_TRUE(holds(checks["manager"]["finding"], "no such class")) << checks["manager"];
+    EXPECT_EQ(checks["manager"]["finding"],
+              "cannot read group 4 (QAV_OperatingSystem): the class is not known there: no such class");
 }
 
 TEST(Doctor, AnInvalidPasswordIsReportedAlthoughReadsNeedNone) {
@@ -155,6 +156,57 @@ TEST(Doctor, AnAnswerWithoutResultOfTheLoginIsAWarning) {
               "cannot check user agent: no answer");
 }
 
+TEST(Doctor, ThePasswordIsTriedInTheProtocolOfTheUrl) {
+    const support::Step ok = support::Step::answerAndClose("HTTP/1.1 200 Ok\r\nContent-Length: 0\r\n\r\n");
+    const auto lastRequestTo = [&ok](const std::string& scheme, support::Listening listening) {
+        const support::ScriptedPeer peer({operatingSystem(), ok}, listening);
+        doctor(peer.url(scheme, "agent:secret@127.0.0.1"));
+        return peer.requests().back();
+    };
+    const std::string binary = lastRequestTo("owbinary.wbem", support::Listening::ipv4);
+    EXPECT_NE(binary.find("\r\nContent-Type: application/x-owbinary; "), std::string::npos) << binary;
+    EXPECT_NE(binary.find("\r\nAuthorization: Basic YWdlbnQ6c2VjcmV0\r\n"), std::string::npos) << binary;
+    const std::string overSocket = lastRequestTo("owbinary.wbem", support::Listening::unixDomain);
+    EXPECT_NE(overSocket.find("\r\nAuthorization: Basic YWdlbnQ6c2VjcmV0\r\n"), std::string::npos);
+    const std::string xml = lastRequestTo("http", support::Listening::ipv4);
+    EXPECT_NE(xml.find("\r\nContent-Type: application/xml; "), std::string::npos) << xml;
+    EXPECT_NE(xml.find("<IMETHODCALL NAME=\"EnumerateClassNames\">"), std::string::npos) << xml;
+}
+
+TEST(Doctor, ALoginThatCannotBeTriedIsAWarning) {
+    auto checks = checksOf(doctor("https://agent:secret@127.0.0.1:1"));
+    if (checks["URL"]["result"] == "ok")
+        EXPECT_EQ(checks["login"]["finding"], "cannot check user agent: the doctor has no TLS");
+    else
+        EXPECT_EQ(checks["URL"]["finding"], "https://agent:***@127.0.0.1:1: the client library has no TLS");
+    EXPECT_EQ(checksOf(doctor("ipc://agent:secret@localhost"))["login"]["finding"],
+              "cannot check user agent: only the client library knows its socket");
+}
+
+/** The login check of a URL with the user "agent" at owbcimomd, where the password is "secret". */
+json loginWith(const std::string& scheme, const std::string& password) {
+    const support::TempDir directory;
+    const std::string users =
+        directory.write("users", "agent:$6$salt$egUxKNxDs8kPfh8iPMNcosMhb2eWah6d3R44JDm5"
+                                 "Rj/j/XWR5E33QPd0YmHXoDHOIDR6kL5D3JcQcz0O8FHE00\n");
+    ::chmod(users.c_str(), 0600);
+    support::Daemon manager({OWBCIMOMD, "--socket", directory.file("socket"), "--no-state", "--listen",
+                             "127.0.0.1:0", "--users", users});
+    const std::string ready = manager.nextErrorLine();
+    const std::string port = ready.substr(ready.rfind(':') + 1);
+    return checksOf(doctor(scheme + "://agent:" + password + "@127.0.0.1:" + port))["login"];
+}
+
+TEST(Doctor, TheRealObjectManagerChecksThePasswordInBothProtocols) {
+    for (const char* const scheme : {"http", "owbinary.wbem"}) {
+        SCOPED_TRACE(scheme);
+        EXPECT_EQ(loginWith(scheme, "secret")["finding"], "user agent is not rejected");
+        const json rejected = loginWith(scheme, "wrong");
+        EXPECT_EQ(rejected["result"], "fail");
+        EXPECT_EQ(rejected["finding"], "user agent is rejected: 401 Unauthorized: wrong name or password");
+    }
+}
+
 TEST(Doctor, AUrlWithoutAUserSkipsTheLoginCheck) {
     support::Manager manager;
     EXPECT_EQ(checksOf(doctor(manager.url())).count("login"), 0u);
@@ -172,10 +224,48 @@ TEST(Doctor, AManagerWithoutTheInstanceIsAWarning) {
 
 TEST(Doctor, ASilentManagerEndsTheChecksAfterTheTimeout) {
     const support::ScriptedPeer peer({support::Step::staySilent()});
-    const support::ProgramResult result = owbctl({"--url", peer.url(), "doctor", "--timeout", "2"});
+    const support::ProgramResult result = owbctl({"--url", peer.url(), "doctor", "--timeout", "1"});
     EXPECT_EQ(result.exitCode, 124);
     EXPECT_NE(result.out.find("\nok    socket     "), std::string::npos) << result.out;
-    EXPECT_EQ(result.err, "owbctl: timed out after 2 s\n");
+    EXPECT_NE(result.out.find("  /proc      "), std::string::npos) << result.out;
+    const std::string end =
+        "fail  manager    timed out after 1 s\n"
+        "                 The connection is accepted and not answered: read the log of the "
+        "object manager, or restart it\n";
+    EXPECT_EQ(result.out.substr(result.out.size() - std::min(end.size(), result.out.size())), end);
+    EXPECT_EQ(result.err, "owbctl: timed out after 1 s\n");
+}
+
+TEST(Doctor, TheJsonDocumentOfChecksThatTimedOutIsComplete) {
+    const support::ScriptedPeer peer({support::Step::staySilent()});
+    const support::ProgramResult result =
+        owbctl({"--url", peer.url(), "doctor", "--timeout", "1", "-o", "json"});
+    EXPECT_EQ(result.exitCode, 124);
+    auto checks = checksOf(result);
+    EXPECT_EQ(checks["URL"]["result"], "ok");
+    EXPECT_EQ(checks["socket"]["result"], "ok");
+    EXPECT_EQ(checks.count("inventory"), 1u);
+    EXPECT_EQ(checks["manager"]["result"], "fail");
+    EXPECT_EQ(checks["manager"]["finding"], "timed out after 1 s");
+}
+
+TEST(Doctor, ALoginCheckThatTimesOutIsReported) {
+    const support::ScriptedPeer peer({operatingSystem(), support::Step::staySilent()},
+                                     support::Listening::ipv4);
+    const support::ProgramResult result =
+        owbctl({"--url", urlOf(peer, "agent:secret"), "doctor", "--timeout", "1", "-o", "json"});
+    EXPECT_EQ(result.exitCode, 124);
+    auto checks = checksOf(result);
+    EXPECT_EQ(checks["manager"]["result"], "ok");
+    EXPECT_EQ(checks["login"]["finding"], "timed out after 1 s");
+}
+
+TEST(Doctor, APortOutOfRangeIsReported) {
+    auto checks = checksOf(doctor("http://localhost:99999"));
+    EXPECT_EQ(checks["URL"]["result"], "fail");
+    EXPECT_EQ(checks["URL"]["finding"], "http://localhost:99999: port 99999 is out of range, 1 to 65535");
+    EXPECT_EQ(checks.count("manager"), 0u);
+    EXPECT_EQ(checks.count("/proc"), 1u);
 }
 
 /** Runs doctor after a shell command, in its own mount namespace. Returns nothing if there is no such
@@ -248,10 +338,10 @@ TEST(Doctor, TheTraceOfTheDoctorIsNotReported) {
     const auto checks = checksOf(shell("cd '" + directory.path() + "'; \"$OWBCTL\" --url " + deadUrl() +
                                        " doctor -o json --trace log"));
     EXPECT_FALSE(holds(checks.at("trace")["finding"], "log"));
-    EXPECT_TRUE(holds(checks.at("manager")["finding"], "SocketException: ")) << "read from the file";
+    EXPECT_NE(support::readFile(directory.file("log")).find("ERROR SocketException "), std::string::npos);
 }
 
-TEST(Doctor, ATraceToAPipeIsNotReadBack) {
+TEST(Doctor, ATraceMayGoToAPipe) {
     const support::ProgramResult result =
         owbctl({"--url", deadUrl(), "doctor", "-o", "json", "--trace", "-", "--timeout", "20"});
     EXPECT_EQ(result.exitCode, 1) << "standard error is a pipe";
@@ -261,12 +351,14 @@ TEST(Doctor, ATraceToAPipeIsNotReadBack) {
 TEST(Doctor, TheTableShowsACheckOnOneLineAndItsAdviceBelow) {
     const support::ProgramResult result = owbctl({"--url", "x://", "doctor"});
     EXPECT_EQ(result.exitCode, 1);
-    EXPECT_EQ(result.out.rfind("fail  URL        x://: MalformedURLException: Invalid URL: x://\n"
+    EXPECT_EQ(result.out.rfind("fail  URL        invalid URL: x://\n"
                                "                 The form is scheme://",
                                0),
               0u)
         << result.out;
-    EXPECT_EQ(owbctl({"--url", "x://", "doctor", "-o", "line"}).out.rfind("URL = fail: x://: ", 0), 0u);
+    EXPECT_EQ(
+        owbctl({"--url", "x://", "doctor", "-o", "line"}).out.rfind("URL = fail: invalid URL: x://; ", 0),
+        0u);
     EXPECT_EQ(owbctl({"--url", "x://", "doctor", "-o", "csv"})
                   .out.rfind("name,result,finding,advice\nURL,fail,", 0),
               0u);

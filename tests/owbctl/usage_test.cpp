@@ -2,7 +2,10 @@
 #include "Owbctl.hpp"
 
 #include <gtest/gtest.h>
+#include <iterator>
+#include <map>
 #include <nlohmann/json.hpp>
+#include <regex>
 
 namespace owbctl_test {
 namespace {
@@ -79,7 +82,8 @@ TEST(Usage, NumbersOutOfRangeAreRejected) {
     expectUsageError({"watch", "4", "--interval", "soon"});
     expectUsageError({"watch", "4", "--count", "0"});
     expectUsageError({"watch", "4", "--count", "-1"});
-    expectUsageError({"--timeout", "0", "groups"});
+    expectUsageError({"--timeout", "0.0001", "groups"});
+    expectUsageError({"--timeout", "-1", "groups"});
     expectUsageError({"--timeout", "nan", "groups"});
     expectUsageError({"watch", "4", "--interval", "nan"});
     expectUsageError({"get", "4", "--row", "-1"});
@@ -114,10 +118,97 @@ TEST(Usage, ACommandHasItsOwnHelp) {
     EXPECT_NE(result.out.find("GROUP"), std::string::npos);
 }
 
+/** How often a help lists an option. */
+std::size_t timesListed(const std::string& help, const std::string& option) {
+    const std::regex line("\n  (-[a-zA-Z],)?" + option + "[ \n]");
+    return static_cast<std::size_t>(
+        std::distance(std::sregex_iterator(help.begin(), help.end(), line), std::sregex_iterator()));
+}
+
+TEST(Usage, TheHelpOfACommandListsEachOfItsOptionsOnce) {
+    const std::map<std::string, std::vector<std::string>> own = {{"groups", {}},
+                                                                 {"get", {"--property", "--row"}},
+                                                                 {"watch", {"--interval", "--count"}},
+                                                                 {"instance", {"--group", "--row"}},
+                                                                 {"set", {}},
+                                                                 {"processes", {}},
+                                                                 {"time epoch", {}},
+                                                                 {"time interval", {"--unit"}},
+                                                                 {"doctor", {}},
+                                                                 {"version", {}}};
+    for (const auto& [command, options] : own) {
+        const std::string help = shell("\"$OWBCTL\" " + command + " --help").out;
+        SCOPED_TRACE(help);
+        std::vector<std::string> all = options;
+        for (const char* const option :
+             {"--help", "--version", "--url", "--socket", "--output", "--timeout", "--trace"})
+            all.emplace_back(option);
+        for (const std::string& option : all)
+            EXPECT_EQ(timesListed(help, option), 1u) << option;
+        EXPECT_EQ(shell("\"$OWBCTL\" help " + command).out, help) << "the command help shows the same";
+    }
+    EXPECT_EQ(owbctl({"help"}).out, owbctl({"--help"}).out);
+}
+
+TEST(Usage, ASimilarNameIsSuggested) {
+    const auto reason = [](const std::vector<std::string>& arguments) {
+        const support::ProgramResult result = owbctl(arguments);
+        EXPECT_EQ(result.exitCode, 2);
+        const std::string& text = result.err;
+        return text.substr(0, text.find('\n'));
+    };
+    EXPECT_EQ(reason({"gte", "4"}), "owbctl: unknown command 'gte', did you mean 'get'?");
+    EXPECT_EQ(reason({"help", "gruops"}), "owbctl: unknown command 'gruops', did you mean 'groups'?");
+    EXPECT_EQ(reason({"time", "epoc"}), "owbctl: unknown command 'epoc', did you mean 'epoch'?");
+    EXPECT_EQ(reason({"get", "4", "--propery", "x"}),
+              "owbctl: unknown option '--propery', did you mean '--property'?");
+    EXPECT_EQ(reason({"groups", "--outptu=json"}),
+              "owbctl: unknown option '--outptu=json', did you mean '--output'?");
+    EXPECT_EQ(reason({"groups", "-o", "jsno"}),
+              "owbctl: --output: 'jsno' is none of table, wide, line, json, csv, did you mean 'json'?");
+    EXPECT_EQ(reason({"get", "QAV_Sytem"}), "owbctl: GROUP: 'QAV_Sytem' is neither a group (0 to 30, or all) "
+                                            "nor the name or the class of one, did you mean 'QAV_System'?");
+    EXPECT_EQ(reason({"get", "interfcaes"}),
+              "owbctl: GROUP: 'interfcaes' is neither a group (0 to 30, or "
+              "all) nor the name or the class of one, did you mean 'interfaces'?");
+    EXPECT_EQ(reason({"get", "2", "--property", "SystmName"}),
+              "owbctl: none of the groups has a property 'SystmName', did you mean 'SystemName'?");
+}
+
+TEST(Usage, ANameThatIsNotSimilarGetsNoSuggestion) {
+    EXPECT_EQ(owbctl({"fetch"}).err, "owbctl: unknown command 'fetch'\ntry 'owbctl --help'\n");
+    EXPECT_EQ(owbctl({"groups", "--bogus"}).err, "owbctl: unknown option '--bogus'\ntry 'owbctl --help'\n");
+    EXPECT_EQ(owbctl({"version", "4"}).err, "owbctl: unexpected argument '4'\ntry 'owbctl --help'\n");
+}
+
 TEST(Usage, TheOptionVersionShowsThatOfTheLibrary) {
-    const support::ProgramResult result = owbctl({"--version"});
-    EXPECT_EQ(result.exitCode, 0);
-    EXPECT_EQ(result.out, "owbctl v1.12\n");
+    for (const char* const option : {"--version", "-V"}) {
+        const support::ProgramResult result = owbctl({option});
+        EXPECT_EQ(result.exitCode, 0);
+        EXPECT_EQ(result.out, "owbctl v1.12\n");
+    }
+}
+
+TEST(Usage, ASocketIsNamedByItsPath) {
+    const support::ScriptedPeer peer({instances({})});
+    EXPECT_EQ(owbctl({"--socket", peer.socketPath(), "get", "14"}).exitCode, 0);
+    EXPECT_EQ(owbctl({"--url", "unix:" + peer.socketPath(), "get", "14"}).exitCode, 0);
+    EXPECT_EQ(shell("OWB_URL=unix:" + peer.socketPath() + " \"$OWBCTL\" get 14").exitCode, 0);
+    EXPECT_EQ(
+        shell("cd \"$(dirname '" + peer.socketPath() + "')\"; \"$OWBCTL\" --socket peer get 14").exitCode, 0)
+        << "a relative path";
+    expectUsageError({"--socket", "", "get", "14"});
+    EXPECT_EQ(owbctl({"--socket", "/s", "--url", "x", "get", "14"}).err,
+              "owbctl: --url and --socket exclude each other\ntry 'owbctl --help'\n");
+}
+
+TEST(Usage, APortOutOfRangeIsNoSocket) {
+    const support::ProgramResult result = owbctl({"get", "14", "--url", "http://me:secret@localhost:99999"});
+    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_EQ(result.err, "owbctl: http://me:***@localhost:99999: port 99999 is out of range, 1 to 65535\n"
+                          "try 'owbctl --help'\n");
+    EXPECT_EQ(shell("OWB_URL=http://localhost:0 \"$OWBCTL\" watch 14").exitCode, 2);
+    EXPECT_EQ(shell("OWB_URL=http://localhost:0 \"$OWBCTL\" groups").exitCode, 0) << "needs no URL";
 }
 
 TEST(Usage, TheCommandVersionShowsEachComponent) {
