@@ -176,7 +176,7 @@ TEST(Doctor, ThePasswordIsTriedInTheProtocolOfTheUrl) {
 TEST(Doctor, ALoginThatCannotBeTriedIsAWarning) {
     auto checks = checksOf(doctor("https://agent:secret@127.0.0.1:1"));
     if (checks["URL"]["result"] == "ok")
-        EXPECT_EQ(checks["login"]["finding"], "cannot check user agent: the doctor has no TLS");
+        EXPECT_EQ(checks["login"]["finding"], "cannot check user agent: no answer");
     else
         EXPECT_EQ(checks["URL"]["finding"], "https://agent:***@127.0.0.1:1: the client library has no TLS");
     EXPECT_EQ(checksOf(doctor("ipc://agent:secret@localhost"))["login"]["finding"],
